@@ -6,7 +6,9 @@
 #include "KeskWadUnit.h"
 #include "TempDir.h"
 #include "WadBuilder.h"
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -220,7 +222,38 @@ TEST(WadFormat, SaveRejectsAnArrayShorterThanItsCount) {
     EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"a.wad"});
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+
+TEST(WadFormat, ReadOnlyFilesAreRefused) {
+    TempDir dir;
+    const auto path = dir.File("ro.wad");
+    WriteBytes(path, AllZeroFile());
+    ASSERT_TRUE(::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    TWad w;
+    EXPECT_FALSE(LoadWad(w, path));
+    EXPECT_FALSE(SaveWad(EverySection().Build(), path));
+    ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(ReadBytes(path), AllZeroFile());
+    EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"ro.wad"});
+}
+
+TEST(WadFormat, SharedOpenFilesCanStillBeLoadedAndSaved) {
+    TempDir dir;
+    const auto path = dir.File("a.wad");
+    WriteBytes(path, AllZeroFile());
+    // Another program reading and writing the file with full sharing.
+    const HANDLE other = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    TWad w;
+    EXPECT_TRUE(LoadWad(w, path));
+    ::CloseHandle(other);
+    EXPECT_TRUE(SaveWad(w, path));
+    EXPECT_EQ(ReadBytes(path), AllZeroFile());
+}
+
+#else
 
 TEST(WadFormat, ReadOnlyFilesAreRefusedEvenForRoot) {
     TempDir dir;

@@ -21,6 +21,14 @@ HANDLE OpenFor(const std::string& path, DWORD access, DWORD disposition) {
 
 bool IsRegularFile(HANDLE handle) { return ::GetFileType(handle) == FILE_TYPE_DISK; }
 
+// A read-only file is refused for writing by the system, except where the
+// process may ignore the attribute (an administrator under some hosts): say
+// no ourselves so a read-only file is never rewritten.
+bool IsReadOnly(HANDLE handle) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    return ::GetFileInformationByHandle(handle, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
 std::string TemporaryNameBeside(const std::string& path) {
     static std::mt19937 random{std::random_device{}()};
     char suffix[16];
@@ -45,7 +53,8 @@ TFile::~TFile() = default;
 std::optional<TFile> TFile::OpenExisting(const std::string& path) {
     auto handle = std::make_unique<THandle>();
     handle->Value = OpenFor(path, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
-    if (handle->Value == INVALID_HANDLE_VALUE || !IsRegularFile(handle->Value)) return std::nullopt;
+    if (handle->Value == INVALID_HANDLE_VALUE || !IsRegularFile(handle->Value) || IsReadOnly(handle->Value))
+        return std::nullopt;
     return TFile(std::move(handle));
 }
 
@@ -108,7 +117,7 @@ std::optional<TFileReplacement> TFileReplacement::Begin(const std::string& path)
         TFile::THandle probe;
         probe.Value = OpenFor(path, GENERIC_WRITE, OPEN_EXISTING);
         if (probe.Value != INVALID_HANDLE_VALUE) {
-            if (!IsRegularFile(probe.Value)) return std::nullopt;
+            if (!IsRegularFile(probe.Value) || IsReadOnly(probe.Value)) return std::nullopt;
             replacement.Keep_->Existed = true;
         } else if (::GetLastError() != ERROR_FILE_NOT_FOUND) {
             return std::nullopt;
