@@ -54,6 +54,9 @@ struct TWad {
 // Deep copy; on failure `destination` keeps its previous content.
 void CopyWad(const TWad& source, TWad& destination);
 
+// Fails exactly as CopyWad(source, ...) would on its counts, without copying.
+void CheckCopyable(const TWad& source);
+
 // Gives up the texture map block of a loaded record and marks it not loaded.
 void ReleaseWad(TWad& wad) noexcept;
 
