@@ -1,0 +1,1 @@
+# Fault injection tests (native Linux only).
