@@ -212,4 +212,16 @@ bool SameContent(const wad::TWad& a, const wad::TWad& b) {
     return true;
 }
 
+std::vector<std::uint16_t> Words(const wad::TWadArray<wad::TLeWord>& table) {
+    std::vector<std::uint16_t> out;
+    for (const auto& w : table) out.push_back(w.Get());
+    return out;
+}
+
+std::vector<std::int32_t> Words(const wad::TWadArray<wad::TLeInt32>& table) {
+    std::vector<std::int32_t> out;
+    for (const auto& w : table) out.push_back(w.Get());
+    return out;
+}
+
 }  // namespace wadtest

@@ -85,4 +85,8 @@ std::vector<std::uint8_t> AllZeroFile();  // the smallest complete file: 52 byte
 // Whole-record equality, section by section (Loaded and Version included).
 bool SameContent(const wad::TWad& a, const wad::TWad& b);
 
+// The values of a word table, for comparing with a plain list.
+std::vector<std::uint16_t> Words(const wad::TWadArray<wad::TLeWord>& table);
+std::vector<std::int32_t> Words(const wad::TWadArray<wad::TLeInt32>& table);
+
 }  // namespace wadtest

@@ -1,0 +1,6 @@
+add_executable(reorganizer_tests
+  ReorganizerFrameTest.cpp
+  ReorganizerTablesTest.cpp
+)
+target_link_libraries(reorganizer_tests PRIVATE reorganizer)
+vornwad_add_gtest(reorganizer_tests)
