@@ -1,5 +1,7 @@
 #include "Workflow.h"
 
+#include <utility>
+
 #include "Reorganizer.h"
 
 namespace wad {
@@ -33,7 +35,9 @@ void ShowStatus(TWadView& view, TStatusCode code) {
     view.PumpMessages();
 }
 
-void ProcessFile(TWad& wad, TWadView& view, const std::string& path) {
+void ProcessFile(TWad& wad, TWadView& view, std::string path) { ProcessFile(wad, view, std::move(path), {}); }
+
+void ProcessFile(TWad& wad, TWadView& view, std::string path, TProcessOptions options) {
     if (!HasWadExtension(path)) {
         view.SetLook(TLook::Dimmed);
         view.SetLabel("Invalid File");
@@ -48,8 +52,11 @@ void ProcessFile(TWad& wad, TWadView& view, const std::string& path) {
         ShowStatus(view, TStatusCode::stLoadError);
         return;
     }
+    if (options.OnLoaded) options.OnLoaded(wad);
     ReorganizeWad(wad);
-    ShowStatus(view, SaveWad(wad, path) ? TStatusCode::stFixedAndSaved : TStatusCode::stSaveError);
+    if (options.DryRun) return;
+    const bool saved = SaveWad(wad, options.OutputPath.value_or(path));
+    ShowStatus(view, saved ? TStatusCode::stFixedAndSaved : TStatusCode::stSaveError);
 }
 
 }  // namespace wad

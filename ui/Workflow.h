@@ -2,6 +2,8 @@
 // outcome on a status line. The surroundings are reached only through TWadView.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "KeskWadUnit.h"
@@ -33,7 +35,20 @@ bool HasWadExtension(const std::string& path);
 
 // Runs one file through load, fix and save. Failures other than a refused
 // open leave as EWadError, uncaught, with the status line left empty.
-void ProcessFile(TWad& wad, TWadView& view, const std::string& path);
+// The path is held by value: a run nested in a pump may change the caller's
+// string, and this run must go on with the file it was given.
+void ProcessFile(TWad& wad, TWadView& view, std::string path);
+
+// What the command-line tool changes about a run; the window never needs it.
+struct TProcessOptions {
+    std::optional<std::string> OutputPath{};      // where the fixed file goes; none: over the input
+    bool DryRun = false;                          // stop after the fix: nothing written, no final status
+    std::function<void(const TWad&)> OnLoaded{};  // sees the record between load and fix
+};
+
+// The same run with the options applied; the input is checked and loaded
+// exactly as above.
+void ProcessFile(TWad& wad, TWadView& view, std::string path, TProcessOptions options);
 
 void ShowStatus(TWadView& view, TStatusCode code);
 
