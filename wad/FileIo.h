@@ -41,8 +41,10 @@ private:
 class TFileReplacement {
 public:
     // Nothing when the target cannot be opened for writing; then nothing is
-    // written or created.
-    static std::optional<TFileReplacement> Begin(const std::string& path);
+    // written or created. `size` is the length of the new content: where the
+    // file is written in place, that room is set aside before any old byte
+    // is overwritten, so a full disk fails while the old content is whole.
+    static std::optional<TFileReplacement> Begin(const std::string& path, std::int64_t size);
 
     TFileReplacement(TFileReplacement&&) noexcept;
     TFileReplacement& operator=(TFileReplacement&&) noexcept;
@@ -56,6 +58,7 @@ private:
     std::optional<TFile> File_;
     std::string Target_;
     std::string Temporary_;  // empty when writing in place
+    std::int64_t Size_ = 0;  // the new length, to cut a longer old file to in place
     bool Committed_ = false;
     struct TKeep;            // what the replaced file keeps (its permissions)
     std::unique_ptr<TKeep> Keep_;

@@ -138,8 +138,9 @@ TFileReplacement::~TFileReplacement() {
     ::unlink(Temporary_.c_str());
 }
 
-std::optional<TFileReplacement> TFileReplacement::Begin(const std::string& path) {
+std::optional<TFileReplacement> TFileReplacement::Begin(const std::string& path, std::int64_t size) {
     TFileReplacement replacement;
+    replacement.Size_ = size;
     replacement.Target_ = ResolveLink(path);
     replacement.Keep_ = std::make_unique<TKeep>();
     TKeep& keep = *replacement.Keep_;
@@ -166,9 +167,11 @@ std::optional<TFileReplacement> TFileReplacement::Begin(const std::string& path)
     } else if (errno == ENOENT || errno == ENOTDIR) {
         return std::nullopt;  // no such folder: nothing to create
     } else {
-        // The folder takes no new file: write in place, as plain saving would.
-        handle->Fd = ::open(replacement.Target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        // The folder takes no new file: write in place, as plain saving would,
+        // but claim the room first and cut the old tail only at the end.
+        handle->Fd = ::open(replacement.Target_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
         if (handle->Fd < 0) return std::nullopt;
+        if (const int error = ::posix_fallocate(handle->Fd, 0, size); error != 0) FailErrno(error);
     }
     replacement.File_.emplace(TFile(std::move(handle)));
     return replacement;
@@ -176,6 +179,7 @@ std::optional<TFileReplacement> TFileReplacement::Begin(const std::string& path)
 
 void TFileReplacement::Commit() {
     TFile& file = *File_;
+    if (Temporary_.empty() && ::ftruncate(file.Handle_->Fd, Size_) != 0) FailErrno(errno);
     file.Flush();
     if (!Temporary_.empty()) {
         const int fd = file.Handle_->Fd;

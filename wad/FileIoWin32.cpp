@@ -107,7 +107,8 @@ TFileReplacement::~TFileReplacement() {
     ::DeleteFileA(Temporary_.c_str());
 }
 
-std::optional<TFileReplacement> TFileReplacement::Begin(const std::string& path) {
+// In place the Windows side still truncates first: `size` is not used yet.
+std::optional<TFileReplacement> TFileReplacement::Begin(const std::string& path, std::int64_t /*size*/) {
     TFileReplacement replacement;
     replacement.Target_ = path;
     replacement.Keep_ = std::make_unique<TKeep>();

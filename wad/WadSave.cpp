@@ -19,10 +19,18 @@ void WriteSection(const TWadSection& section, const TWad& wad, TFile& file) {
     file.WriteExact(stored.first(static_cast<std::size_t>(bytes)));
 }
 
+// The file length the record makes (counts of zero or less add no bytes).
+std::int64_t FileBytes(const TWad& wad) {
+    std::int64_t bytes = WadHeaderBytes;
+    for (const TWadSection& section : WadSections)
+        if (const std::int32_t count = wad.*section.Count; count > 0) bytes += std::int64_t{count} * section.UnitBytes;
+    return bytes;
+}
+
 }  // namespace
 
 bool SaveWad(const TWad& wad, const std::string& path) {
-    std::optional<TFileReplacement> replacement = TFileReplacement::Begin(path);
+    std::optional<TFileReplacement> replacement = TFileReplacement::Begin(path, FileBytes(wad));
     if (!replacement) return false;
 
     TFile& file = replacement->File();
