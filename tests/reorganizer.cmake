@@ -3,6 +3,7 @@ add_executable(reorganizer_tests
   ReorganizerTablesTest.cpp
   ReorganizerKeyframeTest.cpp
   ReorganizerCommandTest.cpp
+  ReorganizerFailureTest.cpp
 )
 target_link_libraries(reorganizer_tests PRIVATE reorganizer)
 vornwad_add_gtest(reorganizer_tests)
