@@ -7,7 +7,7 @@ if(NOT WIN32)
   add_executable(fault_memory_runner FaultMemoryRunner.cpp)
   target_link_libraries(fault_memory_runner PRIVATE workflow wadgenerator testsupport)
 
-  add_executable(fault_tests FaultLimitTest.cpp)
+  add_executable(fault_tests FaultLimitTest.cpp FaultSyscallTest.cpp)
   target_link_libraries(fault_tests PRIVATE workflow wadgenerator)
   target_compile_definitions(fault_tests PRIVATE VORNWAD_FAULT_MEMORY_RUNNER="$<TARGET_FILE:fault_memory_runner>")
   add_dependencies(fault_tests fault_memory_runner)
