@@ -4,6 +4,7 @@ add_executable(reorganizer_tests
   ReorganizerKeyframeTest.cpp
   ReorganizerCommandTest.cpp
   ReorganizerFailureTest.cpp
+  ReorganizerPropertyTest.cpp
 )
 target_link_libraries(reorganizer_tests PRIVATE reorganizer)
 vornwad_add_gtest(reorganizer_tests)
