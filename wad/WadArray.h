@@ -9,11 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
-#include <new>
 #include <span>
 #include <type_traits>
 
+#include "TableMemory.h"
 #include "WadError.h"
 
 namespace wad {
@@ -26,6 +25,7 @@ class TWadArray {
 public:
     TWadArray() = default;
     TWadArray(TWadArray&& other) noexcept { Swap(other); }
+    ~TWadArray() { Clear(); }
     TWadArray& operator=(TWadArray&& other) noexcept {
         TWadArray(std::move(other)).Swap(*this);
         return *this;
@@ -35,8 +35,8 @@ public:
 
     std::size_t size() const { return Size_; }
     bool empty() const { return Size_ == 0; }
-    T* data() { return Data_.get(); }
-    const T* data() const { return Data_.get(); }
+    T* data() { return Data_; }
+    const T* data() const { return Data_; }
     T& operator[](std::size_t i) { return Data_[i]; }
     const T& operator[](std::size_t i) const { return Data_[i]; }
     T* begin() { return data(); }
@@ -77,7 +77,8 @@ public:
 
     // Empties the array and gives its memory back.
     void Clear() {
-        Data_.reset();
+        FreeTable(Data_, Capacity_ * sizeof(T));
+        Data_ = nullptr;
         Size_ = Capacity_ = 0;
     }
 
@@ -86,19 +87,19 @@ public:
     }
 
 private:
-    static std::unique_ptr<T[]> Allocate(std::size_t n) {
+    // Elements are plain bytes, so raw memory holds them without construction.
+    static T* Allocate(std::size_t n) {
         if (n > static_cast<std::size_t>(PTRDIFF_MAX) / sizeof(T)) Fail(TFailure::OutOfMemory);
-        try {
-            return std::make_unique_for_overwrite<T[]>(n);
-        } catch (const std::bad_alloc&) {
-            Fail(TFailure::OutOfMemory);
-        }
+        void* memory = AllocateTable(n * sizeof(T));
+        if (memory == nullptr) Fail(TFailure::OutOfMemory);
+        return static_cast<T*>(memory);
     }
 
     void Reallocate(std::size_t capacity) {
-        auto fresh = Allocate(capacity);
-        if (Size_ != 0) std::memcpy(static_cast<void*>(fresh.get()), data(), Size_ * sizeof(T));
-        Data_ = std::move(fresh);
+        T* fresh = Allocate(capacity);
+        if (Size_ != 0) std::memcpy(static_cast<void*>(fresh), data(), Size_ * sizeof(T));
+        FreeTable(Data_, Capacity_ * sizeof(T));
+        Data_ = fresh;
         Capacity_ = capacity;
     }
 
@@ -108,7 +109,7 @@ private:
         std::swap(Capacity_, other.Capacity_);
     }
 
-    std::unique_ptr<T[]> Data_;
+    T* Data_ = nullptr;  // owned: released by Clear
     std::size_t Size_ = 0;
     std::size_t Capacity_ = 0;
 };

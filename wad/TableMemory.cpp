@@ -1,0 +1,58 @@
+#include "TableMemory.h"
+
+#include <cstdlib>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+namespace wad {
+namespace {
+
+#if defined(__linux__)
+constexpr std::size_t LargeTable = std::size_t{2} << 20;  // one huge page
+
+bool IsLarge(std::size_t bytes) { return bytes >= LargeTable; }
+
+// Under address sanitizing, let every table go through the checked allocator.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool UsePages = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool UsePages = false;
+#else
+constexpr bool UsePages = true;
+#endif
+#else
+constexpr bool UsePages = true;
+#endif
+#endif
+
+}  // namespace
+
+void* AllocateTable(std::size_t bytes) noexcept {
+#if defined(__linux__)
+    if (UsePages && IsLarge(bytes)) {
+        void* memory = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED) return nullptr;
+        ::madvise(memory, bytes, MADV_HUGEPAGE);  // a hint: without it the table still works
+        return memory;
+    }
+#endif
+    return ::operator new(bytes, std::nothrow);
+}
+
+void FreeTable(void* memory, std::size_t bytes) noexcept {
+    if (memory == nullptr) return;
+#if defined(__linux__)
+    if (UsePages && IsLarge(bytes)) {
+        ::munmap(memory, bytes);
+        return;
+    }
+#endif
+    (void)bytes;
+    ::operator delete(memory);
+}
+
+}  // namespace wad
