@@ -1,6 +1,6 @@
 // Each step of one run of the tool on a generated file, timed on its own so a
-// slow step shows: the load, the fix, the save, and the whole-record copy the
-// fix is built on. The argument is the file size in MiB.
+// slow step shows: the load, the fix whole and each of its six phases, the
+// save, and a whole-record copy for scale. The argument is the file size in MiB.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "KeskWadUnit.h"
+#include "Phases.h"
 #include "Reorganizer.h"
 #include "WadGenerator.h"
 
@@ -66,7 +67,6 @@ void Copy(benchmark::State& state) {
     SetBytes(state);
 }
 
-// The fix whole: its phases are not reachable one by one from outside.
 void Fix(benchmark::State& state) {
     const wad::TWad& source = Generated(state.range(0));
     for (auto _ : state) {
@@ -76,6 +76,39 @@ void Fix(benchmark::State& state) {
         state.ResumeTiming();
         wad::ReorganizeWad(w);
         benchmark::DoNotOptimize(w.Keyframes.data());
+    }
+    SetBytes(state);
+}
+
+// The phases in the order the fix runs them; each needs the ones before it.
+using TPhase = void (*)(const wad::TWad&, wad::TWad&);
+constexpr TPhase Phases[] = {
+    wad::reorganizer::RebuildStateChanges, wad::reorganizer::RebuildDispatches,
+    wad::reorganizer::RebuildLinks,        wad::reorganizer::RebuildKeyframes,
+    wad::reorganizer::RemapDispatchFrames, wad::reorganizer::RebuildCommands,
+};
+
+// The working copy as the fix starts it: the animations and moveables, the
+// rebuilt tables empty.
+wad::TWad StartWorkingCopy(const wad::TWad& source) {
+    wad::TWad work;
+    work.AnimationCount = source.AnimationCount;
+    work.Animations.Append(source.Animations.data(), source.Animations.size());
+    work.MoveableCount = source.MoveableCount;
+    work.Moveables.Append(source.Moveables.data(), source.Moveables.size());
+    return work;
+}
+
+void Phase(benchmark::State& state, std::size_t phase) {
+    wad::TWad source;
+    wad::CopyWad(Generated(state.range(0)), source);
+    wad::RepairFrameRanges(source);
+    for (auto _ : state) {
+        state.PauseTiming();
+        wad::TWad work = StartWorkingCopy(source);
+        for (std::size_t before = 0; before < phase; ++before) Phases[before](source, work);
+        state.ResumeTiming();
+        Phases[phase](source, work);
     }
     SetBytes(state);
 }
@@ -95,6 +128,12 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(Load)->Apply(Sizes);
 BENCHMARK(Copy)->Apply(Sizes);
 BENCHMARK(Fix)->Apply(Sizes);
+BENCHMARK_CAPTURE(Phase, a_state_changes, 0)->Apply(Sizes);
+BENCHMARK_CAPTURE(Phase, b_dispatches, 1)->Apply(Sizes);
+BENCHMARK_CAPTURE(Phase, c_links, 2)->Apply(Sizes);
+BENCHMARK_CAPTURE(Phase, d_keyframes, 3)->Apply(Sizes);
+BENCHMARK_CAPTURE(Phase, e_dispatch_frames, 4)->Apply(Sizes);
+BENCHMARK_CAPTURE(Phase, f_commands, 5)->Apply(Sizes);
 BENCHMARK(Save)->Apply(Sizes);
 
 }  // namespace
