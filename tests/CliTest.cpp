@@ -32,13 +32,22 @@ std::string ToolPath() {
     return path;
 }
 
-std::string Quoted(const std::string& argument) {
+// Adds one argument, quoted for the system's shell, to a command line.
+void Append(std::string& command, const std::string& argument) {
+    if (!command.empty()) command += ' ';
 #ifdef _WIN32
-    return "\"" + argument + "\"";
+    command += '"';
+    command += argument;
+    command += '"';
 #else
-    std::string quoted = "'";
-    for (const char c : argument) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
+    command += '\'';
+    for (const char c : argument) {
+        if (c == '\'')
+            command += "'\\''";
+        else
+            command += c;
+    }
+    command += '\'';
 #endif
 }
 
@@ -52,14 +61,15 @@ std::string TextOf(const std::string& path) {
 // Runs the tool with its output captured in files of a folder of its own.
 ToolRun RunTool(const std::vector<std::string>& arguments) {
     TempDir capture;
-    std::string command = Quoted(ToolPath());
-    for (const auto& argument : arguments) command += " " + Quoted(argument);
+    std::string command;
+    Append(command, ToolPath());
+    for (const auto& argument : arguments) Append(command, argument);
     command += " >";
-    command += Quoted(capture.File("out"));
+    Append(command, capture.File("out"));
     command += " 2>";
-    command += Quoted(capture.File("err"));
+    Append(command, capture.File("err"));
 #ifdef _WIN32
-    command = "\"" + command + "\"";  // cmd.exe strips one outer pair of quotes
+    command = '"' + command + '"';  // cmd.exe strips one outer pair of quotes
 #endif
     const int status = std::system(command.c_str());
     ToolRun run;
@@ -95,18 +105,25 @@ std::vector<std::uint8_t> Truncated(std::vector<std::uint8_t> bytes) {
     return bytes;
 }
 
+// A file the fix refuses: a state change whose dispatch lies beyond the empty dispatch table.
+std::vector<std::uint8_t> BrokenFile() {
+    return WadBuilder().Animation({.NumStateChanges = 1}).StateChange(1, 1, 0).Moveable({.FirstAnimation = 0}).Bytes();
+}
+
 constexpr const char* Saved = ": Wad Loaded, Fixed & Saved Successfully\n";
 
 TEST(Cli, EachOutcomePrintsItsStatusAndExitStatus) {
     TempDir dir;
     WriteBytes(dir.File("a.wad"), LibraryFile());
     WriteBytes(dir.File("cut.wad"), Truncated(LibraryFile()));
+    WriteBytes(dir.File("broken.wad"), BrokenFile());
     fs::create_directory(dir.Path() / "folder.wad");
     struct Case {
         std::string File;
         int ExitCode;
         std::string Out;
         std::string Err;
+        bool ErrIsPrefix = false;  // where a fix failure arose is the fix's own wording
     };
     const Case cases[] = {
         {dir.File("a.wad"), 0, dir.File("a.wad") + Saved, ""},
@@ -115,16 +132,21 @@ TEST(Cli, EachOutcomePrintsItsStatusAndExitStatus) {
         {dir.File("folder.wad"), 1, dir.File("folder.wad") + ": I/O Error: File not Loaded.\n", ""},
         // The last section is one byte short: the error report names it.
         {dir.File("cut.wad"), 1, "", dir.File("cut.wad") + ": Read beyond end of file. (at statics)\n"},
+        {dir.File("broken.wad"), 1, "", dir.File("broken.wad") + ": Range check error. (at state change 0, ", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.File);
         const ToolRun run = RunTool({c.File});
         EXPECT_EQ(run.ExitCode, c.ExitCode);
         EXPECT_EQ(run.Out, c.Out);
-        EXPECT_EQ(run.Err, c.Err);
+        if (c.ErrIsPrefix)
+            EXPECT_TRUE(run.Err.starts_with(c.Err) && run.Err.ends_with(")\n")) << run.Err;
+        else
+            EXPECT_EQ(run.Err, c.Err);
     }
     EXPECT_EQ(ReadBytes(dir.File("cut.wad")), Truncated(LibraryFile()));
-    EXPECT_EQ(FolderEntries(dir.Path()), (std::vector<std::string>{"a.wad", "cut.wad", "folder.wad"}));
+    EXPECT_EQ(ReadBytes(dir.File("broken.wad")), BrokenFile());
+    EXPECT_EQ(FolderEntries(dir.Path()), (std::vector<std::string>{"a.wad", "broken.wad", "cut.wad", "folder.wad"}));
 }
 
 TEST(Cli, ABadFileInTheMiddleDoesNotStopTheOthers) {

@@ -237,6 +237,30 @@ TEST(Workflow, TruncatedFileRaisesWithEmptyStatusAndLeavesTheFile) {
     EXPECT_EQ(ReadBytes(path), bytes);
 }
 
+TEST(Workflow, FailedFixRaisesWithTheRecordLoadedAndTheFileUntouched) {
+    TempDir dir;
+    const auto path = dir.File("broken.wad");
+    // A state change whose dispatch lies beyond the empty dispatch table.
+    const auto bytes = WadBuilder()
+                           .Animation({.NumStateChanges = 1})
+                           .StateChange(1, 1, 0)
+                           .Moveable({.FirstAnimation = 0})
+                           .Bytes();
+    WriteBytes(path, bytes);
+    RecordingView view;
+    TWad wad;
+    try {
+        ProcessFile(wad, view, path);
+        FAIL() << "no failure raised";
+    } catch (const EWadError& failure) {
+        EXPECT_EQ(failure.Message(), "Range check error");
+    }
+    EXPECT_EQ(view.Effects, StartEffects(path));
+    EXPECT_TRUE(wad.Loaded);
+    EXPECT_EQ(ReadBytes(path), bytes);
+    EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"broken.wad"});
+}
+
 TEST(Workflow, OutputElsewhereLeavesTheInputAndReportsARefusedSave) {
     TempDir dir;
     const auto input = dir.File("in.wad");
