@@ -10,6 +10,7 @@ add_executable(wadgen ${PROJECT_SOURCE_DIR}/tools/generator/WadGen.cpp)
 target_link_libraries(wadgen PRIVATE wadgenerator)
 
 if(VORNWAD_TESTS)
+  include(GoogleTest)  # test discovery at this directory's level too
   add_executable(generator_tests ${PROJECT_SOURCE_DIR}/tools/generator/WadGeneratorTest.cpp)
   target_link_libraries(generator_tests PRIVATE wadgenerator reorganizer)
   vornwad_add_gtest(generator_tests)
