@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 
 #include "KeskWadUnit.h"
 #include "Reorganizer.h"
+#include "WadSections.h"
 
 namespace {
 
@@ -94,6 +96,21 @@ private:
     std::string Path_;
 };
 
+// What was saved loads back as the record that was saved.
+void CheckSavedLoadsBack(const wad::TWad& saved, const std::string& path) {
+    wad::TWad loaded;
+    if (!wad::LoadWad(loaded, path)) Bug("the saved file could not be opened");
+    if (loaded.Version != saved.Version) Bug("the saved file has another leading word");
+    for (const wad::TWadSection& section : wad::WadSections) {
+        const std::int32_t count = saved.*section.Count;
+        const auto bytes = static_cast<std::size_t>(wad::SectionByteSize(section, count));
+        const auto was = section.ConstBytes(saved).first(bytes);
+        const auto is = section.ConstBytes(loaded);
+        if (loaded.*section.Count != count || is.size() != bytes || !std::equal(was.begin(), was.end(), is.begin()))
+            Bug(std::string("the saved file loads back with other ") + section.Name);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -101,10 +118,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     scratch.Write(data, size);
 
     wad::TWad wad;
+    bool saved = false;
     try {
         if (!wad::LoadWad(wad, scratch.Path())) Bug("the input file could not be opened");
         wad::ReorganizeWad(wad);
         if (!wad::SaveWad(wad, scratch.Path())) Bug("the input file could not be saved");
+        saved = true;
     } catch (const wad::EWadError& error) {
         if (!IsTableMessage(error.Message())) Bug("message outside the failure table: " + error.Message());
         const std::vector<std::uint8_t> after = scratch.Read();
@@ -112,5 +131,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Bug("a refused file changed");
     }
     if (!scratch.OnlyTheInput()) Bug("a file was left beside the input");
+    if (saved) CheckSavedLoadsBack(wad, scratch.Path());
     return 0;
 }
