@@ -2,7 +2,9 @@
 // can compare the whole sequence a run produced.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Workflow.h"
@@ -24,12 +26,16 @@ public:
         Effects.push_back("status [" + text + "]");
     }
     void AlertSound() override { Effects.push_back("alert"); }
-    void PumpMessages() override { Effects.push_back("pump"); }
+    void PumpMessages() override {
+        Effects.push_back("pump");
+        if (OnPump) std::exchange(OnPump, nullptr)();  // once, like a queued drop
+    }
 
     std::vector<std::string> Effects;
     wad::TLook Look = wad::TLook::Dimmed;
     std::string Label = "None";
     std::string StatusLine;
+    std::function<void()> OnPump;  // input waiting in the queue at the next pump
 };
 
 // The effect sequences of the outcomes, as the workflow must produce them.

@@ -336,4 +336,34 @@ TEST(Workflow, TheSameFileTwiceIsLoadedFixedAndRewrittenTwice) {
     EXPECT_TRUE(SameContent(wad, saved));
 }
 
+TEST(Workflow, ARunNestedInThePumpCompletesAndTheInterruptedRunGoesOnWithItsOwnFile) {
+    TempDir dir;
+    const auto first = dir.File("first.wad");
+    const auto second = dir.File("second.wad");
+    WriteBytes(first, WithTrailingBytes(SettledFile()));
+    WriteBytes(second, WithTrailingBytes(AllZeroFile()));
+    // The caller's string changes during the pump, as a dialog's file name would.
+    std::string chosen = first;
+    RecordingView view;
+    TWad wad;
+    view.OnPump = [&] {
+        chosen = second;
+        ProcessFile(wad, view, chosen);
+    };
+    ProcessFile(wad, view, chosen);
+
+    // The outer run's clear and pump, the whole inner run, then the rest of the outer run.
+    const auto inner = SavedEffects(second);
+    const auto outer = SavedEffects(first);
+    std::vector<std::string> expected(outer.begin(), outer.begin() + 2);
+    expected.insert(expected.end(), inner.begin(), inner.end());
+    expected.insert(expected.end(), outer.begin() + 2, outer.end());
+    EXPECT_EQ(view.Effects, expected);
+    EXPECT_EQ(ReadBytes(first), SettledFile());
+    EXPECT_EQ(ReadBytes(second), AllZeroFile());
+    TWad saved;
+    ASSERT_TRUE(LoadWad(saved, first));
+    EXPECT_TRUE(SameContent(wad, saved));  // the inner run's record was released by the outer load
+}
+
 }  // namespace
