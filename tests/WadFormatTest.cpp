@@ -201,6 +201,9 @@ TEST(WadFormat, RefusedOpensAreFalse) {
     EXPECT_FALSE(LoadWad(w, dir.File("folder.wad")));
     EXPECT_FALSE(SaveWad(w, dir.File("folder.wad")));
 
+    EXPECT_FALSE(LoadWad(w, ""));
+    EXPECT_FALSE(SaveWad(EverySection().Build(), ""));
+
     const auto inMissingFolder = (dir.Path() / "no" / "such.wad").string();
     EXPECT_FALSE(SaveWad(EverySection().Build(), inMissingFolder));
     EXPECT_FALSE(fs::exists(dir.Path() / "no"));

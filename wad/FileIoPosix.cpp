@@ -139,6 +139,7 @@ TFileReplacement::~TFileReplacement() {
 }
 
 std::optional<TFileReplacement> TFileReplacement::Begin(const std::string& path, std::int64_t size) {
+    if (path.empty()) return std::nullopt;  // names no file to write
     TFileReplacement replacement;
     replacement.Size_ = size;
     replacement.Target_ = ResolveLink(path);

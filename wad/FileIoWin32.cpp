@@ -109,6 +109,7 @@ TFileReplacement::~TFileReplacement() {
 
 // In place the Windows side still truncates first: `size` is not used yet.
 std::optional<TFileReplacement> TFileReplacement::Begin(const std::string& path, std::int64_t /*size*/) {
+    if (path.empty()) return std::nullopt;  // names no file to write
     TFileReplacement replacement;
     replacement.Target_ = path;
     replacement.Keep_ = std::make_unique<TKeep>();
