@@ -41,6 +41,19 @@ time_copy() {
   echo $(((end - start) / 1000))
 }
 
+# The same copy over an existing file of the same size, which it truncates:
+# like the fix, it replaces a file and pays for freeing the old content.
+time_copy_over() {
+  [[ -f "$work/copy.wad" ]] || cp "$1" "$work/copy.wad"
+  sync -f "$work"
+  local start end
+  start=$(now)
+  cp "$1" "$work/copy.wad"
+  sync "$work/copy.wad"
+  end=$(now)
+  echo $(((end - start) / 1000))
+}
+
 # Seconds taken by the fix of a fresh copy (made outside the timing); the
 # peak resident memory in KiB goes to $work/rss.
 time_fix() {
@@ -57,7 +70,7 @@ time_fix() {
 echo "tool: $tool; $runs runs per size; load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 report=()
 printf '%-8s %10s %10s %7s %12s %10s %9s   %s\n' size fix_ms copy_ms ratio fix_ms/MiB peak_MiB peak/size \
-  "(min fix/copy ms)"
+  "(min fix/copy ms; copy over an existing file: median ms, ratio)"
 for size in "${sizes[@]}"; do
   input="$work/generated-$size.wad"
   [[ -f "$input" ]] || build-bench/bin/wadgen 20240601 "$size" "$input"
@@ -69,9 +82,10 @@ for size in "${sizes[@]}"; do
   "$tool" "$work/copy.wad" >/dev/null || { echo "the fixed $size MiB file could not be fixed again" >&2; exit 1; }
   cmp -s "$work/fix.wad" "$work/copy.wad" || { echo "fixing the fixed $size MiB file changed it" >&2; exit 1; }
 
-  fixes=() copies=() peak=0
+  fixes=() copies=() overs=() peak=0
   for ((run = 0; run < runs; run++)); do
     copies+=("$(time_copy "$input")")
+    overs+=("$(time_copy_over "$input")")
     fixes+=("$(time_fix "$input")")
     rss=$(cat "$work/rss")
     ((rss > peak)) && peak=$rss
@@ -80,9 +94,10 @@ for size in "${sizes[@]}"; do
   copy=$(printf '%s\n' "${copies[@]}" | median)
   fixMin=$(printf '%s\n' "${fixes[@]}" | minimum)
   copyMin=$(printf '%s\n' "${copies[@]}" | minimum)
-  line=$(awk -v s="$size" -v f="$fix" -v c="$copy" -v p="$peak" -v fm="$fixMin" -v cm="$copyMin" 'BEGIN {
-    printf "%-8s %10.1f %10.1f %7.2f %12.2f %10.1f %9.2f   (%.1f / %.1f)", s " MiB", f / 1000, c / 1000, f / c,
-      f / 1000 / s, p / 1024, p / 1024 / s, fm / 1000, cm / 1000 }')
+  over=$(printf '%s\n' "${overs[@]}" | median)
+  line=$(awk -v s="$size" -v f="$fix" -v c="$copy" -v p="$peak" -v fm="$fixMin" -v cm="$copyMin" -v o="$over" 'BEGIN {
+    printf "%-8s %10.1f %10.1f %7.2f %12.2f %10.1f %9.2f   (%.1f / %.1f; %.1f, %.2f)", s " MiB", f / 1000, c / 1000,
+      f / c, f / 1000 / s, p / 1024, p / 1024 / s, fm / 1000, cm / 1000, o / 1000, f / o }')
   echo "$line"
   report+=("$line")
 done
