@@ -3,7 +3,6 @@
 // save, and a whole-record copy for scale. The argument is the file size in MiB.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -19,16 +18,21 @@ namespace {
 constexpr std::int64_t MiB = 1024 * 1024;
 constexpr std::uint64_t Seed = 20240601;
 
-// One folder per benchmark process, beside the build, on a real disk: the
-// save flushes, and a memory-backed folder would hide that.
+// One folder per benchmark process, on a real disk: the save flushes, and a
+// memory-backed folder would hide that. Removed with the process.
+struct TFolder {
+    std::filesystem::path Path =
+        std::filesystem::temp_directory_path() / ("vornwad-bench-" + std::to_string(::getpid()));
+    TFolder() { std::filesystem::create_directories(Path); }
+    ~TFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(Path, ignored);
+    }
+};
+
 const std::filesystem::path& Folder() {
-    static const std::filesystem::path folder = [] {
-        auto path = std::filesystem::temp_directory_path() / ("vornwad-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        std::atexit([] { std::filesystem::remove_all(Folder()); });
-        return path;
-    }();
-    return folder;
+    static const TFolder folder;
+    return folder.Path;
 }
 
 // The generated record of a size, made once per process.
