@@ -18,10 +18,12 @@ echo "== native tests"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 echo "== Windows tests under Wine"
-source tools/wine-env.sh
-xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir build-win --output-on-failure
+xvfb-run -a -s "-screen 0 1024x768x24" tools/wine-tests.sh
 
 echo "== native tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORNWAD_SANITIZE=ON >/dev/null
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+echo "== fuzzing: replay the corpus, then a bounded session"
+fuzz/run.sh 60
