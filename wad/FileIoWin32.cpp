@@ -36,6 +36,22 @@ std::string TemporaryNameBeside(const std::string& path) {
     return path + ".~" + suffix + ".tmp";
 }
 
+// Sets the file's end and goes back to its start: growing it claims the room
+// on disk, so a full disk fails before any old byte is overwritten.
+void SetLength(HANDLE file, std::int64_t length) {
+    LARGE_INTEGER at{};
+    at.QuadPart = length;
+    if (!::SetFilePointerEx(file, at, nullptr, FILE_BEGIN) || !::SetEndOfFile(file)) FailLastError();
+    at.QuadPart = 0;
+    if (!::SetFilePointerEx(file, at, nullptr, FILE_BEGIN)) FailLastError();
+}
+
+std::int64_t CurrentLength(HANDLE file) {
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(file, &size)) FailLastError();
+    return size.QuadPart;
+}
+
 }  // namespace
 
 struct TFile::THandle {
@@ -59,9 +75,7 @@ std::optional<TFile> TFile::OpenExisting(const std::string& path) {
 }
 
 std::int64_t TFile::Size() const {
-    LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(Handle_->Value, &size)) FailLastError();
-    return size.QuadPart;
+    return CurrentLength(Handle_->Value);
 }
 
 void TFile::ReadExact(std::span<std::uint8_t> bytes) {
@@ -107,10 +121,10 @@ TFileReplacement::~TFileReplacement() {
     ::DeleteFileA(Temporary_.c_str());
 }
 
-// In place the Windows side still truncates first: `size` is not used yet.
-std::optional<TFileReplacement> TFileReplacement::Begin(const std::string& path, std::int64_t /*size*/) {
+std::optional<TFileReplacement> TFileReplacement::Begin(const std::string& path, std::int64_t size) {
     if (path.empty()) return std::nullopt;  // names no file to write
     TFileReplacement replacement;
+    replacement.Size_ = size;
     replacement.Target_ = path;
     replacement.Keep_ = std::make_unique<TKeep>();
 
@@ -134,15 +148,18 @@ std::optional<TFileReplacement> TFileReplacement::Begin(const std::string& path,
     } else if (::GetLastError() == ERROR_PATH_NOT_FOUND) {
         return std::nullopt;  // no such folder: nothing to create
     } else {
-        // The folder takes no new file: write in place, as plain saving would.
-        handle->Value = OpenFor(path, GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS);
+        // The folder takes no new file: write in place, as plain saving would,
+        // but claim the room first and cut the old tail only at the end.
+        handle->Value = OpenFor(path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS);
         if (handle->Value == INVALID_HANDLE_VALUE) return std::nullopt;
+        if (CurrentLength(handle->Value) < size) SetLength(handle->Value, size);
     }
     replacement.File_.emplace(TFile(std::move(handle)));
     return replacement;
 }
 
 void TFileReplacement::Commit() {
+    if (Temporary_.empty() && CurrentLength(File_->Handle_->Value) > Size_) SetLength(File_->Handle_->Value, Size_);
     File_->Flush();
     File_->Close();
     if (!Temporary_.empty()) {
