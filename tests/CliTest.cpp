@@ -95,10 +95,6 @@ std::vector<std::uint8_t> LibraryFile(bool openFrameRange = false) {
         .Bytes();
 }
 
-std::vector<std::uint8_t> WithTrailingBytes(std::vector<std::uint8_t> bytes) {
-    bytes.insert(bytes.end(), {0xEE, 0xEE, 0xEE});
-    return bytes;
-}
 
 std::vector<std::uint8_t> Truncated(std::vector<std::uint8_t> bytes) {
     bytes.pop_back();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Reorganizer.h"
+#include "ReorganizeSupport.h"
 #include "WadBuilder.h"
 
 using namespace wad;
@@ -54,12 +55,6 @@ WadBuilder WorkedExample(int animations, std::uint16_t low, std::uint16_t high, 
         .Moveable({.FirstAnimation = 3})
         .Moveable({.FirstAnimation = 5});
     return b;
-}
-
-TWad Reorganized(const WadBuilder& b) {
-    TWad wad = b.Build();
-    ReorganizeWad(wad);
-    return wad;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "Reorganizer.h"
+#include "ReorganizeSupport.h"
 #include "WadBuilder.h"
 
 using namespace wad;
@@ -38,12 +39,6 @@ std::vector<std::uint16_t> Joined(std::initializer_list<std::vector<std::uint16_
     std::vector<std::uint16_t> out;
     for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
     return out;
-}
-
-TWad Reorganized(const WadBuilder& b) {
-    TWad wad = b.Build();
-    ReorganizeWad(wad);
-    return wad;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Reorganizer.h"
+#include "ReorganizeSupport.h"
 #include "WadBuilder.h"
 
 using namespace wad;
@@ -29,12 +30,6 @@ std::vector<D> DispatchesOf(const TWad& w) {
     std::vector<D> out;
     for (const auto& d : w.Dispatches) out.push_back({d.LowFrame(), d.HighFrame(), d.NextAnimation(), d.NextFrame()});
     return out;
-}
-
-TWad Reorganized(const WadBuilder& b) {
-    TWad wad = b.Build();
-    ReorganizeWad(wad);
-    return wad;
 }
 
 }  // namespace

@@ -201,6 +201,11 @@ void PutInt32(std::vector<std::uint8_t>& out, std::int32_t value) {
 
 std::vector<std::uint8_t> AllZeroFile() { return std::vector<std::uint8_t>(52, 0); }
 
+std::vector<std::uint8_t> WithTrailingBytes(std::vector<std::uint8_t> bytes) {
+    bytes.insert(bytes.end(), {0xEE, 0xEE, 0xEE});
+    return bytes;
+}
+
 bool SameContent(const wad::TWad& a, const wad::TWad& b) {
     if (a.Loaded != b.Loaded || a.Version != b.Version) return false;
     for (const wad::TWadSection& s : wad::WadSections) {

@@ -81,6 +81,9 @@ private:
 // Little-endian byte helpers for hand-made files.
 void PutInt32(std::vector<std::uint8_t>& out, std::int32_t value);
 std::vector<std::uint8_t> AllZeroFile();  // the smallest complete file: 52 bytes
+// Bytes after the last section, which a save drops: their absence shows the
+// file was rewritten.
+std::vector<std::uint8_t> WithTrailingBytes(std::vector<std::uint8_t> bytes);
 
 // Whole-record equality, section by section (Loaded and Version included).
 bool SameContent(const wad::TWad& a, const wad::TWad& b);

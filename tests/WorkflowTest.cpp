@@ -35,11 +35,6 @@ std::vector<std::uint8_t> SettledFile() {
         .Bytes();
 }
 
-// Bytes after the last section, which a save drops: their absence shows the file was rewritten.
-std::vector<std::uint8_t> WithTrailingBytes(std::vector<std::uint8_t> bytes) {
-    bytes.insert(bytes.end(), {0xEE, 0xEE, 0xEE});
-    return bytes;
-}
 
 // A record that holds data, to see it released.
 TWad LoadedRecord() { return WadBuilder().TextureMap(8).Textures(1).Build(); }
