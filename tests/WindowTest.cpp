@@ -596,4 +596,97 @@ TEST_F(WindowTest, ExhaustedMemoryIsReportedInTheSystemsWords) {
     EXPECT_EQ(boxes.Boxes[0].Text, "Out of memory.");
 }
 
+// The real program sits next to this test program.
+std::string ProgramPath() {
+    char self[MAX_PATH + 1] = {};
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    std::string path = self;
+    return path.substr(0, path.find_last_of('\\') + 1) + "VornWadPellmar.exe";
+}
+
+// A started program, ended at the latest when the test ends.
+class TChild {
+public:
+    explicit TChild(std::string commandLine) {
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        std::string program = ProgramPath();
+        Started = CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                 &startup, &Process_);
+    }
+    ~TChild() {
+        if (!Started) return;
+        if (WaitForSingleObject(Process_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(Process_.hProcess, 1);
+        CloseHandle(Process_.hThread);
+        CloseHandle(Process_.hProcess);
+    }
+    TChild(const TChild&) = delete;
+    TChild& operator=(const TChild&) = delete;
+
+    // Waits on the process until `done` holds; false on timeout or when it ended.
+    bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = 30000) const {
+        ULONGLONG deadline = GetTickCount64() + timeoutMs;
+        while (!done()) {
+            if (GetTickCount64() > deadline || WaitForSingleObject(Process_.hProcess, 50) != WAIT_TIMEOUT)
+                return false;
+        }
+        return true;
+    }
+    bool Ended(DWORD timeoutMs, DWORD& exitCode) const {
+        if (WaitForSingleObject(Process_.hProcess, timeoutMs) != WAIT_OBJECT_0) return false;
+        return GetExitCodeProcess(Process_.hProcess, &exitCode) != FALSE;
+    }
+    // Its visible-or-not top-level window of a class.
+    HWND Window(const char* className) const {
+        std::pair<const TChild*, std::pair<const char*, HWND>> search{this, {className, nullptr}};
+        EnumWindows(
+            [](HWND window, LPARAM into) -> BOOL {
+                auto& [child, wanted] = *reinterpret_cast<decltype(search)*>(into);
+                DWORD process = 0;
+                GetWindowThreadProcessId(window, &process);
+                char name[64] = {};
+                GetClassNameA(window, name, sizeof name);
+                if (process != child->Process_.dwProcessId || std::string(name) != wanted.first) return TRUE;
+                wanted.second = window;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.second.second;
+    }
+
+    bool Started = false;
+
+private:
+    PROCESS_INFORMATION Process_{};
+};
+
+// The real program: the failing command-line file is reported before the
+// window first shows; the window then opens with the outcome, and closing it
+// ends the program.
+TEST_F(WindowTest, ProgramReportsItsCommandLineFileBeforeItsWindowOpens) {
+    std::string broken = File("broken.wad", TruncatedWad());
+    TChild program("\"" + ProgramPath() + "\" \"" + broken + "\" further.wad");
+    ASSERT_TRUE(program.Started);
+
+    HWND box = nullptr;
+    ASSERT_TRUE(program.WaitUntil([&] { return (box = program.Window("#32770")) && IsWindowVisible(box); }));
+    HWND form = program.Window("VornWadForm");
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(IsWindowVisible(form));
+    EXPECT_EQ(WindowText(box), kTitle);
+    EXPECT_EQ(WindowText(GetDlgItem(box, 0xFFFF)), "Read beyond end of file.");
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+
+    ASSERT_TRUE(program.WaitUntil([&] { return IsWindowVisible(form) != FALSE; }));
+    TScreen screen{form};
+    EXPECT_EQ(screen.LabelText(), broken);
+    EXPECT_EQ(LOWORD(SendMessageA(screen.StatusBar(), SB_GETTEXTLENGTHA, 1, 0)), 0);  // the status line is empty
+    EXPECT_EQ(WindowText(form), kTitle);
+
+    PostMessageA(form, WM_CLOSE, 0, 0);
+    DWORD exitCode = 1;
+    EXPECT_TRUE(program.Ended(30000, exitCode));
+    EXPECT_EQ(exitCode, 0u);
+}
+
 }  // namespace

@@ -23,6 +23,12 @@ xvfb-run -a -s "-screen 0 800x600x24" bash -c '
   shot="$(mktemp --suffix=.png)"
   trap "wineserver -k >/dev/null 2>&1 || true; rm -f \"$shot\"" EXIT
   wineserver -p >/dev/null 2>&1 || true
+  # Wine draws the caption buttons with its Marlett font; some packagings
+  # leave its own fonts out of reach, so give the prefix a copy.
+  wineboot -i >/dev/null 2>&1 || true
+  for font in /usr/share/wine/fonts/marlett.ttf /usr/share/wine/fonts/ms_sans_serif.ttf; do
+    [[ -f "$font" ]] && cp -n "$font" "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+  done
   # A virtual desktop gives the window its Windows frame without a window manager.
   wine explorer /desktop=shot,640x240 "$program" >/dev/null 2>&1 &
   for _ in $(seq 1 300); do  # up to a minute for a new Wine prefix
