@@ -317,6 +317,25 @@ TEST_F(WindowTest, DropProcessesTheFirstFileAndReleasesTheHandle) {
     }
 }
 
+// A dropped name longer than the usual 259 characters is taken whole: cut
+// short it would here name another file, which would be rewritten.
+TEST_F(WindowTest, LongDroppedNameIsNotCutShort) {
+    TScreen screen = Create();
+    std::string base = Dir.Path().string();
+    std::filesystem::path folder = Dir.Path() / std::string(259 - base.size() - 1 - 10, 'x');
+    std::filesystem::create_directory(folder);
+    std::string other = (folder / "level.wad").string();
+    ASSERT_EQ(other.size(), 259u);
+    wadtest::WriteBytes(other, GoodWad());
+    auto written = std::filesystem::last_write_time(other);
+    std::string dropped = other + "\\more.wad";
+
+    Drop(screen, {dropped});
+    EXPECT_EQ(screen.LabelText(), dropped);
+    EXPECT_EQ(screen.Status(1), " I/O Error: File not Loaded.");
+    EXPECT_EQ(std::filesystem::last_write_time(other), written);
+}
+
 TEST_F(WindowTest, FailingDropShowsTheErrorBoxAfterReleasingTheHandle) {
     TScreen screen = Create();
     std::string broken = File("broken.wad", TruncatedWad());
@@ -482,6 +501,33 @@ TEST_F(WindowTest, DialogsFollowTheFolderTheUserMovedTo) {
     EXPECT_FALSE(moved.empty());
     EXPECT_EQ(nextFolder, moved);
     EXPECT_EQ(Form->SaveDialog.InitialDir, moved);
+}
+
+// The system's own dialog: the user types a folder and moves there, then
+// picks a file in it; the next dialog starts in that folder.
+TEST_F(WindowTest, SystemOpenDialogReportsTheFolderAndTheChosenFile) {
+    TScreen screen = Create();
+    gui::Application.FileDialogRunner = nullptr;
+    std::filesystem::path folder = Dir.Path() / "elsewhere";
+    std::filesystem::create_directory(folder);
+    std::string path = (folder / "level.wad").string();
+    wadtest::WriteBytes(path, GoodWad());
+    std::string folderInDialog = "unread";
+    TModalWatcher dialog("#32770", [&](HWND window) {
+        int nameBox = GetDlgItem(window, edt1) ? edt1 : cmb13;
+        SetDlgItemTextA(window, nameBox, folder.string().c_str());
+        SendMessageA(window, WM_COMMAND, IDOK, 0);  // moves to the folder, the dialog stays
+        folderInDialog = Form->OpenDialog.InitialDir;
+        SetDlgItemTextA(window, nameBox, "level.wad");
+        PostMessageA(window, WM_COMMAND, IDOK, 0);
+    });
+    SendMessageA(screen.SpeedButton(), BM_CLICK, 0, 0);
+
+    EXPECT_EQ(dialog.Seen(), 1);
+    EXPECT_TRUE(std::filesystem::equivalent(folderInDialog, folder));
+    EXPECT_TRUE(std::filesystem::equivalent(Form->SaveDialog.InitialDir, folder));
+    EXPECT_EQ(screen.Status(1), kDone);
+    EXPECT_TRUE(std::filesystem::equivalent(screen.LabelText(), path));
 }
 
 TEST_F(WindowTest, OnlyTheWidthCanChangeAndNotBelow475) {

@@ -1,5 +1,8 @@
 #include "VornWadPellmar_Main.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "Application.h"
 
 namespace {
@@ -85,12 +88,14 @@ void TVornWadPellmarMain::FolderChange() {
 }
 
 // The drop handle is released on every way out, before a failure of
-// ProcessFile reaches the error box.
+// ProcessFile reaches the error box. A name too long for the usual buffer is
+// read whole: cut short, it could name another file, which would be rewritten.
 void TVornWadPellmarMain::WMDropFiles(gui::TMessage& message) {
     gui::TDropHandle drop(reinterpret_cast<HDROP>(message.WParam));
-    char name[261] = {};
-    if (DragQueryFileA(drop.get(), 0, name, 260) != 0) {
-        ProcessFile(name);
+    UINT length = DragQueryFileA(drop.get(), 0, nullptr, 0);
+    std::vector<char> name(std::max<std::size_t>(length + 1u, 260) + 1, '\0');  // 261 for the usual names
+    if (DragQueryFileA(drop.get(), 0, name.data(), static_cast<UINT>(name.size() - 1)) != 0) {
+        ProcessFile(name.data());
         message.Result = 0;
     }
 }
