@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "AddressSanitizer.h"
 #include "ChildProcess.h"
 #include "FaultFixture.h"
 
@@ -60,14 +61,6 @@ TEST_F(FaultLimitTest, DiskFullWhileSavingInPlaceLeavesTheFileAsItWas) {
     EXPECT_EQ(FolderEntries(Dir.Path()), std::vector<std::string>{Name});
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VORNWAD_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VORNWAD_UNDER_ASAN 1
-#endif
-#endif
-
 // The tool run by a fresh process whose address space is capped at what it
 // holds at start plus `room` bytes.
 std::string RunWithRoom(const std::string& path, std::int64_t room) {
@@ -82,7 +75,7 @@ std::string RunWithRoom(const std::string& path, std::int64_t room) {
 // Room for half the file runs out during the load; room for a little more
 // than the file runs out while the fix builds its tables.
 TEST_F(FaultLimitTest, OutOfMemoryDuringLoadOrFixLeavesTheFileAsItWas) {
-#ifdef VORNWAD_UNDER_ASAN
+#if VORNWAD_UNDER_ASAN
     GTEST_SKIP() << "AddressSanitizer reserves the address space a limit would cap";
 #endif
     MakeLibrary(16 * MiB);

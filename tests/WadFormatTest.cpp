@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "AddressSanitizer.h"
 #include "KeskWadUnit.h"
 #include "TempDir.h"
 #include "WadBuilder.h"
@@ -281,6 +282,7 @@ TEST(WadFormat, ReadOnlyFilesAreRefusedEvenForRoot) {
 TEST(WadFormat, HostileCountsFailWithoutReservingMemory) {
     // Under a 512 MiB address-space limit, a file that claims a 2 GB section
     // must still end in the read error, not in an allocation.
+    if (VORNWAD_UNDER_ASAN) GTEST_SKIP() << "the sanitizer needs the address space itself";
     TempDir dir;
     const auto path = dir.File("hostile.wad");
     auto bytes = WithCount(AllZeroFile(), CountOffset(1), 0x7FFFFFF0);

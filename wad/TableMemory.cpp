@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "AddressSanitizer.h"
+
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
@@ -20,17 +22,7 @@ bool IsLarge(std::size_t bytes) { return bytes >= LargeTable; }
 std::size_t MappedLength(std::size_t bytes) { return (bytes + LargeTable - 1) / LargeTable * LargeTable; }
 
 // Under address sanitizing, let every table go through the checked allocator.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool UsePages = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool UsePages = false;
-#else
-constexpr bool UsePages = true;
-#endif
-#else
-constexpr bool UsePages = true;
-#endif
+constexpr bool UsePages = !VORNWAD_UNDER_ASAN;
 #endif
 
 }  // namespace
