@@ -23,4 +23,6 @@ if [[ ! -x "$here/build/bin/vornwad" ]]; then
     && cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null \
     && cmake --build build --target vornwad) >&2
 fi
+# Without a file there is nothing to fix: show how the tool is used.
+[[ $# -eq 0 ]] && set -- --help
 exec "$here/build/bin/vornwad" "$@"
