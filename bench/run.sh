@@ -29,9 +29,8 @@ now() { date +%s%N; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 minimum() { sort -n | head -n 1; }
 
-# Seconds taken by a plain copy, flushed as the save flushes.
-time_copy() {
-  rm -f "$work/copy.wad"
+# Milliseconds taken by `cp` of $1 to the copy, flushed as the save flushes.
+timed_copy() {
   sync -f "$work"
   local start end
   start=$(now)
@@ -41,17 +40,17 @@ time_copy() {
   echo $(((end - start) / 1000))
 }
 
+# A plain copy into a new file.
+time_copy() {
+  rm -f "$work/copy.wad"
+  timed_copy "$1"
+}
+
 # The same copy over an existing file of the same size, which it truncates:
 # like the fix, it replaces a file and pays for freeing the old content.
 time_copy_over() {
   [[ -f "$work/copy.wad" ]] || cp "$1" "$work/copy.wad"
-  sync -f "$work"
-  local start end
-  start=$(now)
-  cp "$1" "$work/copy.wad"
-  sync "$work/copy.wad"
-  end=$(now)
-  echo $(((end - start) / 1000))
+  timed_copy "$1"
 }
 
 # Seconds taken by the fix of a fresh copy (made outside the timing); the
