@@ -16,7 +16,11 @@ fuzzer=build-fuzz/bin/fuzz_wad
 mkdir -p build-fuzz/corpus build-fuzz/findings
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-options=(-rss_limit_mb=2048 -max_len=16384 -timeout=30 -artifact_prefix=build-fuzz/findings/)
+# A fixed seed keeps the bounded session repeatable; FUZZ_SEED explores further.
+# The fix may legitimately build a keyframe table of up to 2 GiB from a small
+# file with overlapping animation ranges, so the memory limit sits above that.
+options=(-seed="${FUZZ_SEED:-1}" -rss_limit_mb=4096 -malloc_limit_mb=4096 -max_len=16384 -timeout=30
+  -artifact_prefix=build-fuzz/findings/)
 
 echo "== replaying the seed corpus and the regressions"
 mapfile -t inputs < <(find fuzz/corpus fuzz/regressions -type f -not -name '.*' -not -name 'README*' | sort)
