@@ -1,5 +1,6 @@
 // Phase (d): each moveable's animations are renumbered from frame 0, one
 // after the other, and their keyframe blocks laid out anew in range order.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -62,10 +63,17 @@ TKeyframePlan PlanKeyframes(const TWad& work, const std::vector<TAnimationRange>
     return plan;
 }
 
+// The most keyframe words a rebuilt table can hold: its byte offsets are
+// signed 32-bit.
+constexpr std::int64_t MaxKeyframeWords = std::numeric_limits<std::int32_t>::max() / 2;
+
+// Whether the words are copied, or only counted and checked (a rehearsal).
+enum class TCopy { Words, ChecksOnly };
+
 // Appends animation k's block of `keyframes` keyframes, read from its old
 // offset, and points its KeyframeOffset there. KeyframeWordCount is the
 // running word count.
-void AppendKeyframeBlock(const TWad& source, TWad& work, std::int32_t k, std::int32_t keyframes) {
+void AppendKeyframeBlock(const TWad& source, TWad& work, std::int32_t k, std::int32_t keyframes, TCopy copy) {
     TWadAnimation& a = work.Animations[static_cast<std::size_t>(k)];
     a.SetKeyframeOffset(checked_mul(work.KeyframeWordCount, 2));
     const std::int32_t words = checked_mul(a.KeyframeSize(), keyframes);
@@ -74,12 +82,12 @@ void AppendKeyframeBlock(const TWad& source, TWad& work, std::int32_t k, std::in
     // An odd byte offset loses its half word; division truncates toward zero.
     const std::int32_t oldFirst = source.Animations[static_cast<std::size_t>(k)].KeyframeOffset() / 2;
     const auto block = OldRun(Counted(source.Keyframes, source.KeyframeWordCount), oldFirst, words, "old keyframe words");
-    work.Keyframes.Append(block.data(), block.size());
+    if (copy == TCopy::Words) work.Keyframes.Append(block.data(), block.size());
 }
 
 // Renumbers animation k to start at `frame` and lays out its keyframes;
 // returns the frame after its last.
-std::int32_t RenumberAnimation(const TWad& source, TWad& work, std::int32_t k, std::int32_t frame) {
+std::int32_t RenumberAnimation(const TWad& source, TWad& work, std::int32_t k, std::int32_t frame, TCopy copy) {
     TWadAnimation& a = work.Animations[static_cast<std::size_t>(k)];
     // The working copy's frames at this moment: an animation in two ranges
     // is counted again from the numbering the first range gave it.
@@ -88,7 +96,7 @@ std::int32_t RenumberAnimation(const TWad& source, TWad& work, std::int32_t k, s
     const std::uint16_t end = NewField<std::uint16_t>(checked_add(length, frame), "new FrameEnd");
     a.SetFrameEnd(end);
     a.SetFrameStart(NewField<std::uint16_t>(frame, "new FrameStart"));
-    AppendKeyframeBlock(source, work, k, keyframes);
+    AppendKeyframeBlock(source, work, k, keyframes, copy);
     return std::int32_t{end} + 1;
 }
 
@@ -104,28 +112,26 @@ void MoveNextFrame(const TWad& source, TWad& work, std::int32_t k) {
     a.SetNextFrame(NewField<std::uint16_t>(moved, "new NextFrame"));
 }
 
-void RebuildRange(const TWad& source, TWad& work, const TAnimationRange& range) {
+void RebuildRange(const TWad& source, TWad& work, const TAnimationRange& range, TCopy copy) {
     if (range.Last >= work.AnimationCount)
         Fail(TFailure::RangeCheck, "animations " + std::to_string(range.First) + " to " + std::to_string(range.Last) +
                                        ", table holds " + std::to_string(work.AnimationCount));
     std::int32_t frame = 0;
     for (std::int32_t k = range.First; k <= range.Last; ++k)
-        frame = InRecord("animation", k, [&] { return RenumberAnimation(source, work, k, frame); });
+        frame = InRecord("animation", k, [&] { return RenumberAnimation(source, work, k, frame, copy); });
     for (std::int32_t k = range.First; k <= range.Last; ++k)
         InRecord("animation", k, [&] { MoveNextFrame(source, work, k); });
 }
 
-}  // namespace
-
-void RebuildKeyframes(const TWad& source, TWad& work) {
-    const std::vector<TAnimationRange> ranges = AnimationRanges(work);
-    const TKeyframePlan plan = PlanKeyframes(work, ranges);
+// One pass of the phase over the working copy.
+void KeyframePass(const TWad& source, TWad& work, const std::vector<TAnimationRange>& ranges,
+                  const TKeyframePlan& plan, TCopy copy) {
     work.Keyframes.Clear();
     work.KeyframeWordCount = 0;
-    ReserveHint(work.Keyframes, plan.ExpectedWords);
+    if (copy == TCopy::Words) ReserveHint(work.Keyframes, plan.ExpectedWords);
 
     for (const TAnimationRange& range : ranges)
-        InRecord("moveable", range.Moveable, [&] { RebuildRange(source, work, range); });
+        InRecord("moveable", range.Moveable, [&] { RebuildRange(source, work, range, copy); });
 
     // An animation outside every range keeps its frames, but its keyframes
     // must not be lost: they follow all ranges, in animation order.
@@ -133,9 +139,28 @@ void RebuildKeyframes(const TWad& source, TWad& work) {
         if (plan.InRange[static_cast<std::size_t>(k)]) continue;
         InRecord("animation", k, [&] {
             const TWadAnimation& a = work.Animations[static_cast<std::size_t>(k)];
-            AppendKeyframeBlock(source, work, k, KeyframeCount(a.FrameStart(), a.FrameEnd(), a.KeyframeStep()));
+            AppendKeyframeBlock(source, work, k, KeyframeCount(a.FrameStart(), a.FrameEnd(), a.KeyframeStep()), copy);
         });
     }
+}
+
+}  // namespace
+
+void RebuildKeyframes(const TWad& source, TWad& work) {
+    const std::vector<TAnimationRange> ranges = AnimationRanges(work);
+    const TKeyframePlan plan = PlanKeyframes(work, ranges);
+
+    // Overlapping ranges can make a small file ask for a table past the
+    // largest one possible. Such a rebuild is bound to fail, and copying
+    // gigabytes first would only delay the failure: rehearse it with every
+    // check but no copying, so it fails as it would, at the same record.
+    if (plan.ExpectedWords > MaxKeyframeWords) {
+        TWadArray<TWadAnimation> before;
+        before.Append(work.Animations.data(), work.Animations.size());
+        KeyframePass(source, work, ranges, plan, TCopy::ChecksOnly);
+        work.Animations = std::move(before);  // the estimate was high after all: do it for real
+    }
+    KeyframePass(source, work, ranges, plan, TCopy::Words);
 }
 
 }  // namespace wad::reorganizer

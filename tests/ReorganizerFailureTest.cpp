@@ -37,6 +37,19 @@ TWad WithCounts(WadBuilder b, const std::function<void(TWad&)>& change) {
 
 const Anim Plain{.FrameStart = 0, .FrameEnd = 10};
 
+// 900 moveables that all start at animation 0 make 900 overlapping ranges
+// over 300 animations of 32 keyframes of 255 words each: a 44 KB file asking
+// for a keyframe table of 2.2 G words, past the largest one possible.
+TWad OverlappingRanges(std::int32_t brokenOffsetAnimation = -1) {
+    WadBuilder b;
+    for (int i = 0; i < 300; ++i)
+        b.Animation({.KeyframeOffset = i == brokenOffsetAnimation ? 20000 : 0, .KeyframeStep = 1, .KeyframeSize = 255,
+                     .FrameStart = 0, .FrameEnd = 31, .NextAnimation = std::uint16_t(i)});
+    b.KeyframeRun(8192);
+    for (int m = 0; m < 900; ++m) b.Moveable({.FirstAnimation = 0});
+    return b.Build();
+}
+
 std::vector<FailureCase> Cases() {
     return {
         // The working copy fails as a full copy would: first bad section first.
@@ -180,6 +193,11 @@ std::vector<FailureCase> Cases() {
              return OneMoveable(WadBuilder().Commands({6, 65533, 0}).Animation(Plain).Animation({.FrameStart = 5, .FrameEnd = 8, .NextAnimation = 1, .NextFrame = 5, .NumCommands = 1}));
          },
          TFailure::RangeCheck, "animation 1, command 0, new frame word 65539"},
+        // Failing there takes no gigabytes first, and fails where it would.
+        {"keyframe table past its largest size", [] { return OverlappingRanges(); }, TFailure::IntegerOverflow,
+         "moveable 438, animation 187"},
+        {"earlier failure in such a table", [] { return OverlappingRanges(5); }, TFailure::RangeCheck,
+         "moveable 0, animation 5, old keyframe words 10000 to 18159, table holds 8192"},
     };
 }
 
