@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <span>
 
 #include "PhaseSupport.h"
@@ -35,7 +36,12 @@ void RebuildRuns(const TRunTables& tables, std::span<const Element> old, TWadArr
 
     std::int64_t expected = 0;
     for (std::int32_t i = 0; i < tables.OwnerCount; ++i) expected += runOf(i).Length;
-    ReserveHint(fresh, expected);
+    // Many owners sharing one long run can ask for more than the count can
+    // hold: the running total is then bound to overflow. Copying gigabytes
+    // first would only delay that, so such a rebuild checks without copying
+    // and fails where it would have failed.
+    const bool boundToOverflow = expected > std::numeric_limits<std::int32_t>::max();
+    if (!boundToOverflow) ReserveHint(fresh, expected);
 
     for (std::int32_t i = 0; i < tables.OwnerCount; ++i) {
         InRecord(tables.OwnerKind, i, [&] {
@@ -43,7 +49,7 @@ void RebuildRuns(const TRunTables& tables, std::span<const Element> old, TWadArr
             setStart(i, total);
             total = checked_add(total, run.Length);
             const auto elements = OldRun(old, run.OldStart, run.Length, tables.ElementKind);
-            fresh.Append(elements.data(), elements.size());
+            if (!boundToOverflow) fresh.Append(elements.data(), elements.size());
         });
     }
 }

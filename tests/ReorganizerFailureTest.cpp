@@ -37,6 +37,18 @@ TWad WithCounts(WadBuilder b, const std::function<void(TWad&)>& change) {
 
 const Anim Plain{.FrameStart = 0, .FrameEnd = 10};
 
+// 8200 moveables of 65535 meshes sharing one run of link words: 1.2 MB
+// asking for 2.1 G link words.
+TWad SharedLinkRun() {
+    WadBuilder b;
+    for (int m = 0; m < 8200; ++m) b.Moveable({.NumMeshes = 65535, .FirstLink = 0});
+    TWad wad = b.Build();
+    wad.LinkWordCount = 65534 * 4;
+    wad.Links.ResizeForOverwrite(65534 * 4);
+    for (TLeInt32& word : wad.Links) word.Set(7);
+    return wad;
+}
+
 // 900 moveables that all start at animation 0 make 900 overlapping ranges
 // over 300 animations of 32 keyframes of 255 words each: a 44 KB file asking
 // for a keyframe table of 2.2 G words, past the largest one possible.
@@ -196,6 +208,8 @@ std::vector<FailureCase> Cases() {
         // Failing there takes no gigabytes first, and fails where it would.
         {"keyframe table past its largest size", [] { return OverlappingRanges(); }, TFailure::IntegerOverflow,
          "moveable 438, animation 187"},
+        {"link table past its largest size", [] { return SharedLinkRun(); }, TFailure::IntegerOverflow,
+         "moveable 8192"},
         {"earlier failure in such a table", [] { return OverlappingRanges(5); }, TFailure::RangeCheck,
          "moveable 0, animation 5, old keyframe words 10000 to 18159, table holds 8192"},
     };
