@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Installs, quietly and only when missing, the Debian packages the builds and
-# tests need. Usage: tools/install-deps.sh [native|all]
+# tests need. Usage: tools/install-deps.sh [native|all|screenshot]
 set -euo pipefail
 
 native=(cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev libcli11-dev)
-all=("${native[@]}" g++-mingw-w64-x86-64 wine wine64 xvfb xauth clang-14 libclang-rt-14-dev time imagemagick)
+all=("${native[@]}" g++-mingw-w64-x86-64 wine wine64 xvfb xauth clang-14 libclang-rt-14-dev time)
+screenshot=("${all[@]}" imagemagick)
 
-want=("${native[@]}")
-[[ "${1:-all}" == all ]] && want=("${all[@]}")
+case "${1:-all}" in
+  native) want=("${native[@]}") ;;
+  screenshot) want=("${screenshot[@]}") ;;
+  *) want=("${all[@]}") ;;
+esac
 
 missing=()
 for package in "${want[@]}"; do

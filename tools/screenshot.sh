@@ -9,6 +9,7 @@ build="$(cd "$here" && realpath -m "${1:-build-win}")"
 program="$build/bin/VornWadPellmar.exe"
 out="$here/docs/window.png"
 
+"$here/tools/install-deps.sh" screenshot
 if [[ ! -x "$program" ]]; then
   (cd "$here" && tools/install-deps.sh all \
     && cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-posix.cmake >/dev/null \
